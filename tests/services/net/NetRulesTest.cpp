@@ -1,0 +1,164 @@
+#include <services/net/EnvironmentProxy.h>
+#include <services/net/HostRules.h>
+#include <services/net/RateLimiter.h>
+#include <services/net/ServiceError.h>
+#include <support/Sandbox.h>
+
+#include <QNetworkProxy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+class NetRulesTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void onlyPermittedAddressesAreAccepted_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("publicly");
+        QTest::addColumn<bool>("onLoopback");
+        const auto row = [](const char *address, bool publicly, bool onLoopback) {
+            QTest::newRow(address) << QString::fromLatin1(address) << publicly << onLoopback;
+        };
+        row("https://api.opensubtitles.com/x", true, true);
+        row("https://API.OpenSubtitles.com/x", true, true);
+        row("https://www.opensubtitles.org/x", true, true);
+        row("https://opensubtitles.org/x", true, true);
+        row("http://api.opensubtitles.com/x", false, false);
+        row("https://api.opensubtitles.com.example/x", false, false);
+        row("https://evilopensubtitles.org/x", false, false);
+        row("https://other.example/x", false, false);
+        row("https://user:word@api.opensubtitles.com/x", false, false);
+        row("ftp://api.opensubtitles.com/x", false, false);
+        row("http://127.0.0.1:8080/x", false, true);
+        row("https://127.0.0.1:8080/x", false, true);
+        row("http://[::1]:8080/x", false, true);
+        row("http://localhost:8080/x", false, false);
+        row("http://192.168.1.4/x", false, false);
+        row("file:///etc/passwd", false, false);
+        row("", false, false);
+    }
+    void onlyPermittedAddressesAreAccepted()
+    {
+        QFETCH(const QString, address);
+        const QStringList hosts{u"api.opensubtitles.com"_s, u"*.opensubtitles.org"_s};
+        QTEST(HostRules(hosts).accepts(QUrl(address)), "publicly");
+        QTEST(HostRules(hosts, HostRules::Loopback::Accepted).accepts(QUrl(address)), "onLoopback");
+    }
+
+    void originIsSchemeHostAndPort()
+    {
+        const QUrl one(u"https://a.example/x"_s);
+        QVERIFY(HostRules::sameOrigin(one, QUrl(u"https://A.example:443/y"_s)));
+        QVERIFY(!HostRules::sameOrigin(one, QUrl(u"https://a.example:444/x"_s)));
+        QVERIFY(!HostRules::sameOrigin(one, QUrl(u"http://a.example/x"_s)));
+        QVERIFY(!HostRules::sameOrigin(one, QUrl(u"https://b.example/x"_s)));
+    }
+
+    void limiterKeepsTheSpan()
+    {
+        RateLimiter limiter(2, 1000ms);
+        QCOMPARE(limiter.reserve(5000ms), 0ms);
+        QCOMPARE(limiter.reserve(5400ms), 0ms);
+        QCOMPARE(limiter.reserve(5500ms), 500ms);
+        QCOMPARE(limiter.reserve(5500ms), 900ms);
+        QCOMPARE(limiter.reserve(5500ms), 1500ms);
+        // Waking after a long sleep frees everything.
+        QCOMPARE(limiter.reserve(9'000'000ms), 0ms);
+    }
+
+    void limiterPauses()
+    {
+        RateLimiter limiter(4, 1000ms);
+        limiter.pauseUntil(3000ms);
+        limiter.pauseUntil(2000ms);
+        QCOMPARE(limiter.reserve(1000ms), 2000ms);
+    }
+
+    void proxyComesFromTheEnvironment()
+    {
+        const QUrl far(u"https://api.opensubtitles.com/"_s);
+        QCOMPARE(EnvironmentProxy::proxyFor(far).type(), QNetworkProxy::NoProxy);
+        qputenv("HTTPS_PROXY", "proxy.example:3128");
+        QCOMPARE(EnvironmentProxy::proxyFor(far).type(), QNetworkProxy::HttpProxy);
+        QCOMPARE(EnvironmentProxy::proxyFor(far).hostName(), u"proxy.example"_s);
+        QCOMPARE(EnvironmentProxy::proxyFor(far).port(), 3128);
+        QCOMPARE(EnvironmentProxy::proxyFor(QUrl(u"https://127.0.0.1/"_s)).type(), QNetworkProxy::NoProxy);
+        qputenv("no_proxy", "other.example, .opensubtitles.com");
+        QCOMPARE(EnvironmentProxy::proxyFor(far).type(), QNetworkProxy::NoProxy);
+        qunsetenv("HTTPS_PROXY");
+        qunsetenv("no_proxy");
+        qputenv("all_proxy", "socks5://proxy.example");
+        QCOMPARE(EnvironmentProxy::proxyFor(far).type(), QNetworkProxy::Socks5Proxy);
+        qunsetenv("all_proxy");
+    }
+
+    void everyKindHasASentence_data()
+    {
+        QTest::addColumn<int>("service");
+        QTest::newRow("subtitles") << static_cast<int>(ServiceName::Subtitles);
+        QTest::newRow("films") << static_cast<int>(ServiceName::Films);
+    }
+    void everyKindHasASentence()
+    {
+        QFETCH(const int, service);
+        for (int kind = static_cast<int>(Kind::Offline); kind <= static_cast<int>(Kind::NothingToAsk);
+             ++kind) {
+            const Error error =
+                serviceError(static_cast<Kind>(kind), static_cast<ServiceName>(service), u"why"_s);
+            QVERIFY2(error.localizedDescription.size() > 20, qPrintable(QString::number(kind)));
+            QCOMPARE(kindOf(error), static_cast<Kind>(kind));
+        }
+        QCOMPARE(kindOf(Error{u"Other"_s, 1, {}}), std::nullopt);
+    }
+
+    void theStatesHaveSentencesOfTheirOwn()
+    {
+        QSet<QString> sentences;
+        const QList<Kind> kinds{Kind::Offline,      Kind::Timeout,      Kind::Unavailable,
+                                Kind::BadAnswer,    Kind::Insecure,     Kind::KeyRefused,
+                                Kind::LoginRefused, Kind::LimitReached, Kind::TooManyRequests};
+        for (const Kind kind : kinds)
+            sentences += serviceError(kind, ServiceName::Subtitles, {}).localizedDescription;
+        QCOMPARE(sentences.size(), kinds.size());
+    }
+
+    void limitSaysWhenItEnds_data()
+    {
+        QTest::addColumn<int>("allowed");
+        QTest::addColumn<int>("secondsToReset");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("in hours")
+            << 20 << 3 * 3600 + 12 * 60
+            << u"Daily limit reached: all 20 downloads used. New downloads from %1 (in 3 h 12 min)."_s;
+        QTest::newRow("in minutes")
+            << 5 << 119 << u"Daily limit reached: all 5 downloads used. New downloads from %1 (in 2 min)."_s;
+        QTest::newRow("in the past") << 20 << -60
+                                     << u"Daily limit reached: all 20 downloads used. Try again tomorrow."_s;
+        QTest::newRow("no count") << 0 << 60
+                                  << u"Daily download limit reached. New downloads from %1 (in 1 min)."_s;
+        QTest::newRow("nothing known") << 0 << 0 << u"The download limit is reached. Try again tomorrow."_s;
+    }
+    void limitSaysWhenItEnds()
+    {
+        QFETCH(const int, allowed);
+        QFETCH(const int, secondsToReset);
+        QFETCH(QString, sentence);
+        const QDateTime now(QDate(2030, 3, 4), QTime(20, 48), Qt::UTC);
+        const QDateTime reset = secondsToReset == 0 ? QDateTime() : now.addSecs(secondsToReset);
+        const Error error = limitError(ServiceName::Subtitles,
+                                       allowed > 0 ? std::optional(allowed) : std::nullopt, reset, now, {});
+        const QString local = QLocale().toString(reset.toLocalTime().time(), QLocale::ShortFormat);
+        QCOMPARE(error.localizedDescription, sentence.replace(u"%1"_s, local));
+        QCOMPARE(kindOf(error), Kind::LimitReached);
+    }
+
+private:
+    Sandbox m_sandbox;
+};
+
+QTEST_GUILESS_MAIN(NetRulesTest)
+#include "NetRulesTest.moc"
