@@ -19,6 +19,10 @@ private Q_SLOTS:
         QTest::newRow("json password") << uR"({"username":"me","password":"s3cr3tvalue"})"_s;
         QTest::newRow("json token") << uR"({"token" : "s3cr3tvalue", "status":200})"_s;
         QTest::newRow("query") << u"https://a.example/3/find/tt1?api_key=s3cr3tvalue&language=en"_s;
+        QTest::newRow("json password of words") << uR"({"password":"two s3cr3tvalue words"})"_s;
+        QTest::newRow("json password with a quote") << u"{\"password\":\"a\\\"s3cr3tvalue\"}"_s;
+        QTest::newRow("basic") << u"Authorization: Basic s3cr3tvalue"_s;
+        QTest::newRow("proxy") << u"http://me:s3cr3tvalue@proxy.example:3128"_s;
         QTest::newRow("link") << u"https://www.example/download/s3cr3tvalue/subfile/film.srt"_s;
     }
     void secretsAreHidden()
@@ -42,6 +46,9 @@ private Q_SLOTS:
         hideSecret(u"abc"_s);
         QVERIFY(!redacted(u"no such user: pass word!"_s).contains(u"pass word"_s));
         QVERIFY(!redacted(u"?q=pass%20word"_s).contains(u"pass%20word"_s));
+        QVERIFY(!redacted(u"q=pass+word"_s).contains(u"pass+word"_s));
+        hideSecret(u"a\"b\\c"_s);
+        QVERIFY(!redacted(u"sent: a\\\"b\\\\c"_s).contains(u"b\\"_s));
         QCOMPARE(redacted(u"abc"_s), u"abc"_s);
     }
 
