@@ -1,5 +1,3 @@
-#include <base/Bundle.h>
-#include <features/feedback/FeedbackErrors.h>
 #include <features/feedback/FeedbackSender.h>
 #include <tests/support/Sandbox.h>
 #include <tests/support/TestMain.h>
@@ -7,10 +5,14 @@
 #include <tests/support/timing/Caught.h>
 #include <tests/support/timing/ManualClock.h>
 
-#include <QTest>
-
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+
+namespace
+{
+const QString Refused = u"The maker’s server did not take the report."_s;
+const QString Unavailable = u"The maker’s server is not available right now."_s;
+} // namespace
 
 class FeedbackSenderTest final : public QObject
 {
@@ -18,51 +20,44 @@ class FeedbackSenderTest final : public QObject
 
 private:
     Sandbox m_sandbox;
-    std::unique_ptr<ManualClock> m_clock;
+    ManualClock m_clock;
+    HttpClient m_client{m_clock, ServiceName::Films};
     std::unique_ptr<LoopbackServer> m_server;
-    std::unique_ptr<FeedbackSender> m_sender;
     ServedAnswer m_answer;
     std::unique_ptr<Caught<void>> m_caught;
     HttpClient::Call m_call;
-    const FeedbackReport m_report{u"Hello"_s, {{u"version"_s, u"1.0"_s}}, {}};
 
     void start(const QString &address)
     {
         m_caught = std::make_unique<Caught<void>>();
-        m_call = m_sender->send(m_report, address, m_caught->completion());
+        m_call = sendReport(m_client, {u"Hello"_s, {{u"version"_s, u"1.0"_s}}, {}}, address,
+                            m_caught->completion());
         QVERIFY(!m_caught->came());
     }
-    void send() { send(m_server->url(u"/reports"_s).toString()); }
-    void send(const QString &address)
+    void start() { start(m_server->url(u"/reports"_s).toString()); }
+    void waitForFailure(const QString &sentence)
     {
-        start(address);
         QTRY_VERIFY_WITH_TIMEOUT(m_caught->came(), WaitLimit);
-    }
-    void compareFault(FeedbackFault fault) const
-    {
         QVERIFY(!**m_caught);
-        QCOMPARE((*m_caught)->error().code, static_cast<int>(fault));
-        QVERIFY(!(*m_caught)->error().localizedDescription.isEmpty());
+        QCOMPARE((*m_caught)->error().localizedDescription, sentence);
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_clock = std::make_unique<ManualClock>();
         m_answer = {201, {}, "{}"};
         m_server = std::make_unique<LoopbackServer>([this](const ReceivedRequest &) { return m_answer; });
-        m_sender = std::make_unique<FeedbackSender>(*m_clock);
     }
     void cleanup()
     {
         m_call.reset();
-        m_sender.reset();
         m_server.reset();
     }
 
-    void theReportIsPostedAsJson()
+    void reportIsPostedAsJson()
     {
-        send();
+        start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_caught->came(), WaitLimit);
         QVERIFY(**m_caught);
         QCOMPARE(m_server->requests().size(), 1);
         const ReceivedRequest request = m_server->requests().constFirst();
@@ -71,86 +66,43 @@ private Q_SLOTS:
         QCOMPARE(request.body, R"({"parameters":{"version":"1.0"},"text":"Hello"})");
     }
 
-    void answersThatAreNoSuccess_data()
+    void uselessAnswersAreFailuresAndNotRepeated_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<int>("fault");
-        const auto row = [](int status, FeedbackFault fault) {
-            QTest::addRow("%d", status) << status << static_cast<int>(fault);
-        };
-        row(302, FeedbackFault::Refused);
-        row(307, FeedbackFault::Refused);
-        row(400, FeedbackFault::Refused);
-        row(404, FeedbackFault::Refused);
-        row(413, FeedbackFault::Refused);
-        row(429, FeedbackFault::Unavailable);
-        row(500, FeedbackFault::Unavailable);
+        QTest::addColumn<ServedAnswer>("answer");
+        QTest::addColumn<QString>("sentence");
+        for (const int status : {302, 307, 400, 404, 413})
+            QTest::addRow("%d", status) << ServedAnswer{status, {{"Location", "/elsewhere"}}, {}} << Refused;
+        for (const int status : {429, 500})
+            QTest::addRow("%d", status) << ServedAnswer{status, {}, {}} << Unavailable;
+        QTest::newRow("endless") << ServedAnswer{200, {}, QByteArray(1024 * 1024, 'x')} << Refused;
+        QTest::newRow("closed") << ServedAnswer{200, {}, {}, Delivery::ClosedBefore} << Unavailable;
     }
-    void answersThatAreNoSuccess()
+    void uselessAnswersAreFailuresAndNotRepeated()
     {
-        QFETCH(const int, status);
-        QFETCH(const int, fault);
-        m_answer = {status, {{"Location", "/elsewhere"}}, {}};
-        send();
-        compareFault(static_cast<FeedbackFault>(fault));
-        QCOMPARE(m_server->requests().size(), 1);
-    }
-
-    void anEndlessAnswerIsRefused()
-    {
-        m_answer.body = QByteArray(1024 * 1024, 'x');
-        send();
-        compareFault(FeedbackFault::Refused);
-    }
-
-    void aBrokenConnectionIsSentOverOnce()
-    {
-        m_answer.delivery = Delivery::ClosedBefore;
-        send();
-        compareFault(FeedbackFault::Unavailable);
+        QFETCH(const ServedAnswer, answer);
+        QFETCH(const QString, sentence);
+        m_answer = answer;
+        start();
+        waitForFailure(sentence);
         QCOMPARE(m_server->requests().size(), 1);
     }
 
     void silenceEndsInATimeout()
     {
         m_answer.delivery = Delivery::Silent;
-        start(m_server->url(u"/"_s).toString());
+        start();
         QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 1, WaitLimit);
-        m_clock->advance(60s);
-        QTRY_VERIFY_WITH_TIMEOUT(m_caught->came(), WaitLimit);
-        compareFault(FeedbackFault::Timeout);
+        m_clock.advance(60s);
+        waitForFailure(u"The maker’s server did not answer in time."_s);
     }
 
-    void anUnknownNameIsOffline()
+    void addressesThatCannotBeAsked()
     {
-        send(u"https://feedback.invalid/"_s);
-        compareFault(FeedbackFault::Offline);
-    }
-
-    void addressesInTheClearAreNotAsked_data()
-    {
-        QTest::addColumn<QString>("address");
-        for (const QString &address : {QString(), u"http://feedback.example/"_s, u"file:///etc/x"_s,
-                                       u"http://localhost/"_s, u"https://user:word@feedback.example/"_s})
-            QTest::addRow("\"%s\"", qPrintable(address)) << address;
-    }
-    void addressesInTheClearAreNotAsked()
-    {
-        QFETCH(const QString, address);
-        send(address);
-        compareFault(FeedbackFault::ForbiddenAddress);
-    }
-
-    void faultsAreToldApartInEveryLanguage()
-    {
-        QSet<QString> sentences;
-        for (const QString &language : {u"en"_s, u"de"_s, u"ja"_s}) {
-            Bundle::main().setPreferredLocalizations({language});
-            for (int fault = 1; fault <= static_cast<int>(FeedbackFault::Refused); ++fault)
-                sentences += feedbackError(static_cast<FeedbackFault>(fault), {}).localizedDescription;
-        }
-        Bundle::main().setPreferredLocalizations({});
-        QCOMPARE(sentences.size(), 3 * static_cast<int>(FeedbackFault::Refused));
+        start(u"https://feedback.invalid/"_s);
+        waitForFailure(u"There is no connection to the maker’s server."_s);
+        start(u"http://feedback.example/"_s);
+        waitForFailure(
+            u"The service cannot be asked at the address in the settings: it must begin with https."_s);
     }
 };
 

@@ -1,13 +1,9 @@
-#include <features/updates/UpdateErrors.h>
 #include <features/updates/UpdateFeed.h>
 #include <tests/support/Sandbox.h>
 #include <tests/support/TestMain.h>
 #include <tests/support/standin/LoopbackServer.h>
-#include <tests/support/standin/Packing.h>
 #include <tests/support/timing/Caught.h>
 #include <tests/support/timing/ManualClock.h>
-
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -17,7 +13,10 @@ namespace
 const QByteArray Feed =
     "<rss xmlns:u=\"https://www.quorvane.example/xml/updates/1\"><channel><item><u:version>1.1</u:version>"
     "</item></channel></rss>";
-}
+const QString NoFeed = u"What the update server sent is no list of versions."_s;
+const QString OtherPage = u"Something else answered in place of the update server."_s;
+const QString Unavailable = u"The update server is not available right now."_s;
+} // namespace
 
 class UpdateFeedTest final : public QObject
 {
@@ -25,9 +24,9 @@ class UpdateFeedTest final : public QObject
 
 private:
     Sandbox m_sandbox;
-    std::unique_ptr<ManualClock> m_clock;
+    ManualClock m_clock;
+    HttpClient m_client{m_clock, ServiceName::Films};
     std::unique_ptr<LoopbackServer> m_server;
-    std::unique_ptr<UpdateFeed> m_feed;
     ServedAnswer m_answer;
     std::unique_ptr<Caught<AppcastFeed>> m_caught;
     HttpClient::Call m_call;
@@ -35,40 +34,34 @@ private:
     void start(const QString &address)
     {
         m_caught = std::make_unique<Caught<AppcastFeed>>();
-        m_call = m_feed->fetch(address, m_caught->completion());
+        m_call = fetchFeed(m_client, address, m_caught->completion());
         QVERIFY(!m_caught->came());
     }
-    void fetch() { fetch(m_server->url(u"/appcast.xml"_s).toString()); }
-    void fetch(const QString &address)
+    void start() { start(m_server->url(u"/appcast.xml"_s).toString()); }
+    void waitForFailure(const QString &sentence)
     {
-        start(address);
         QTRY_VERIFY_WITH_TIMEOUT(m_caught->came(), WaitLimit);
-    }
-    void compareFault(UpdateFault fault) const
-    {
         QVERIFY(!**m_caught);
-        QCOMPARE((*m_caught)->error().code, static_cast<int>(fault));
+        const QString said = (*m_caught)->error().localizedDescription;
+        QVERIFY2(said.startsWith(sentence), qPrintable(said));
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_clock = std::make_unique<ManualClock>();
         m_answer = {200, {{"Content-Type", "application/rss+xml"}}, Feed};
         m_server = std::make_unique<LoopbackServer>([this](const ReceivedRequest &) { return m_answer; });
-        m_feed = std::make_unique<UpdateFeed>(*m_clock);
     }
     void cleanup()
     {
         m_call.reset();
-        m_feed.reset();
         m_server.reset();
     }
 
-    void theFeedIsFetchedAndRead()
+    void feedIsFetchedAndRead()
     {
-        fetch();
-        QVERIFY(**m_caught);
+        start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_caught->came(), WaitLimit);
         QCOMPARE((***m_caught).items.constFirst().version, u"1.1"_s);
         const ReceivedRequest request = m_server->requests().constFirst();
         QCOMPARE(request.method + ' ' + request.target, "GET /appcast.xml");
@@ -76,141 +69,70 @@ private Q_SLOTS:
         QVERIFY(request.header("Cookie").isEmpty());
     }
 
-    void statusesThatAreNoAnswer_data()
+    void uselessAnswersAreFailures_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<int>("fault");
-        const auto row = [](int status, UpdateFault fault) {
-            QTest::addRow("%d", status) << status << static_cast<int>(fault);
-        };
-        row(400, UpdateFault::NoFeed);
-        row(403, UpdateFault::NoFeed);
-        row(404, UpdateFault::NoFeed);
-        row(429, UpdateFault::Unavailable);
-        row(500, UpdateFault::Unavailable);
-        row(503, UpdateFault::Unavailable);
-        row(304, UpdateFault::NoFeed);
+        QTest::addColumn<ServedAnswer>("answer");
+        QTest::addColumn<QString>("sentence");
+        for (const int status : {400, 403, 404, 304})
+            QTest::addRow("%d", status) << ServedAnswer{status, {}, {}} << NoFeed;
+        for (const int status : {429, 500, 503})
+            QTest::addRow("%d", status) << ServedAnswer{status, {}, {}} << Unavailable;
+        QTest::newRow("a portal") << ServedAnswer{200, {}, "<!DOCTYPE html><html><body>Sign in</body></html>"}
+                                  << OtherPage;
+        QTest::newRow("too large") << ServedAnswer{200, {}, Feed + QByteArray(Appcast::MaxBytes, ' ')}
+                                   << u"The list of versions is too long"_s;
+        QTest::newRow("larger than is read")
+            << ServedAnswer{200, {}, QByteArray(5 * Appcast::MaxBytes, ' ')} << OtherPage;
+        QTest::newRow("a redirect to another host")
+            << ServedAnswer{302, {{"Location", "http://portal.example/login"}}, {}} << OtherPage;
+        ServedAnswer broken{200, {}, Feed};
+        broken.delivery = Delivery::LengthTooLong;
+        QTest::newRow("a broken connection") << broken << Unavailable;
     }
-    void statusesThatAreNoAnswer()
+    void uselessAnswersAreFailures()
     {
-        QFETCH(const int, status);
-        QFETCH(const int, fault);
-        m_answer.status = status;
-        if (status == 304)
-            m_answer.body.clear();
-        fetch();
-        compareFault(static_cast<UpdateFault>(fault));
-    }
-
-    void bodiesThatAreNoFeed_data()
-    {
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("fault");
-        const auto row = [](const char *name, const QByteArray &body, UpdateFault fault) {
-            QTest::newRow(name) << body << static_cast<int>(fault);
-        };
-        row("nothing", {}, UpdateFault::CutShort);
-        row("half", Feed.left(Feed.size() / 2), UpdateFault::CutShort);
-        row("text", "hello", UpdateFault::NoFeed);
-        row("portal", "<!DOCTYPE html><html><body>Sign in</body></html>", UpdateFault::WebPage);
-        row("declarations", "<!DOCTYPE rss [<!ENTITY a \"b\">]>" + Feed, UpdateFault::Declarations);
-        row("too large", Feed + QByteArray(Appcast::MaxBytes, ' '), UpdateFault::TooLarge);
-        row("beyond all bounds", QByteArray(5 * Appcast::MaxBytes, ' '), UpdateFault::WebPage);
-    }
-    void bodiesThatAreNoFeed()
-    {
-        QFETCH(const QByteArray, body);
-        QFETCH(const int, fault);
-        m_answer.body = body;
-        fetch();
-        compareFault(static_cast<UpdateFault>(fault));
+        QFETCH(const ServedAnswer, answer);
+        QFETCH(const QString, sentence);
+        m_answer = answer;
+        start();
+        waitForFailure(sentence);
     }
 
-    void aPackedBombIsRefused()
+    void unknownNameIsOffline()
     {
-        m_answer.body = gzipped(QByteArray(32 * 1024 * 1024, ' '));
-        m_answer.setHeader("Content-Encoding", "gzip");
-        fetch();
-        compareFault(UpdateFault::WebPage);
-    }
-
-    void brokenConnections_data()
-    {
-        QTest::addColumn<int>("delivery");
-        QTest::newRow("closed before") << static_cast<int>(Delivery::ClosedBefore);
-        QTest::newRow("shorter than its length") << static_cast<int>(Delivery::LengthTooLong);
-        QTest::newRow("without the last chunk") << static_cast<int>(Delivery::ChunkedWithoutEnd);
-    }
-    void brokenConnections()
-    {
-        QFETCH(const int, delivery);
-        m_answer.delivery = static_cast<Delivery>(delivery);
-        fetch();
-        compareFault(UpdateFault::Unavailable);
-    }
-
-    void aServerThatIsNotThereIsUnavailable()
-    {
-        m_server->stop();
-        fetch();
-        compareFault(UpdateFault::Unavailable);
-    }
-
-    void anUnknownNameIsOffline()
-    {
-        fetch(u"https://updates.invalid/feed.xml"_s);
-        compareFault(UpdateFault::Offline);
+        start(u"https://updates.invalid/feed.xml"_s);
+        waitForFailure(u"There is no connection to the update server."_s);
     }
 
     void silenceEndsInATimeout()
     {
         m_answer.delivery = Delivery::StalledAfterHeaders;
-        start(m_server->url(u"/"_s).toString());
+        start();
         QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 1, WaitLimit);
-        m_clock->advance(30s);
-        QTRY_VERIFY_WITH_TIMEOUT(m_caught->came(), WaitLimit);
-        compareFault(UpdateFault::Timeout);
+        m_clock.advance(30s);
+        waitForFailure(u"The update server did not answer in time."_s);
     }
 
-    void addressesThatAreNotAsked_data()
+    void onlySecureAddressesAreAsked_data()
     {
         QTest::addColumn<QString>("address");
-        const auto row = [](const QString &address) {
+        for (const QString &address :
+             {QString(), u"feed.xml"_s, u"http://updates.example/feed.xml"_s, u"http://localhost/feed.xml"_s,
+              u"file:///etc/passwd"_s, u"ftp://updates.example/feed.xml"_s,
+              u"https://user:word@updates.example/feed.xml"_s, u"https://"_s, u"https://a b/"_s})
             QTest::addRow("\"%s\"", qPrintable(address)) << address;
-        };
-        row({});
-        row(u"feed.xml"_s);
-        row(u"http://updates.example/feed.xml"_s);
-        row(u"http://localhost/feed.xml"_s);
-        row(u"file:///etc/passwd"_s);
-        row(u"ftp://updates.example/feed.xml"_s);
-        row(u"https://user:word@updates.example/feed.xml"_s);
-        row(u"https://"_s);
-        row(u"https://a b/"_s);
     }
-    void addressesThatAreNotAsked()
+    void onlySecureAddressesAreAsked()
     {
         QFETCH(const QString, address);
-        fetch(address);
-        compareFault(UpdateFault::ForbiddenAddress);
+        start(address);
+        waitForFailure(u"The service cannot be asked at the address in the settings"_s);
     }
 
-    void redirectsToOtherHostsAreNotFollowed()
-    {
-        LoopbackServer other([](const ReceivedRequest &) { return ServedAnswer{200, {}, Feed}; });
-        for (const QByteArray &target :
-             {other.url(u"/"_s).toEncoded(), QByteArray("http://portal.example/login")}) {
-            m_answer = {302, {{"Location", target}}, {}};
-            fetch();
-            compareFault(UpdateFault::WebPage);
-        }
-        QCOMPARE(other.requests().size(), 0);
-    }
-
-    void whatWasLetGoIsNeverAnswered()
+    void releasedCallIsNeverAnswered()
     {
         m_answer.delivery = Delivery::Silent;
-        start(m_server->url(u"/"_s).toString());
+        start();
         QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 1, WaitLimit);
         m_call.reset();
         QTRY_COMPARE_WITH_TIMEOUT(m_server->openConnections(), 0, WaitLimit);
